@@ -19,15 +19,12 @@ string textOf(char* converted) {
 }
 
 TEST(Idn, AgreesWithPublishedNames) {
-    const string rows[][2] = {
-        // RFC 3492, section 7.1, as labels: (A), (L).
-        {"\u0644\u064A\u0647\u0645\u0627\u0628\u062A\u0643\u0644\u0645\u0648\u0634\u0639\u0631"
-         "\u0628\u064A\u061F",
-         "xn--egbpdaj6bu4bxfgehfvwxn"},
-        {"3\u5E74b\u7D44\u91D1\u516B\u5148\u751F", "xn--3b-ww4c5e180e575a65lsy2b"},
-        // A test domain of the root zone.
-        {"\u4F8B\u3048.\u30C6\u30B9\u30C8", "xn--r8jz45g.xn--zckzah"},
-        {"www.example.com", "www.example.com"}};
+    const string rows[][2] = {// RFC 3492, section 7.1, as labels: (A), (L).
+                              {"ليهمابتكلموشعربي؟", "xn--egbpdaj6bu4bxfgehfvwxn"},
+                              {"3年b組金八先生", "xn--3b-ww4c5e180e575a65lsy2b"},
+                              // A test domain of the root zone.
+                              {"例え.テスト", "xn--r8jz45g.xn--zckzah"},
+                              {"www.example.com", "www.example.com"}};
     for (const auto& [name, ascii] : rows) {
         EXPECT_EQ(ascii, zelvo::idn::toAscii(name));
         EXPECT_EQ(name, zelvo::idn::toUtf8(ascii));
@@ -35,9 +32,8 @@ TEST(Idn, AgreesWithPublishedNames) {
         EXPECT_EQ(name, textOf(idn_toutf8_safe(ascii.c_str())));
     }
     // RFC 3490, section 3.1: these count as dots. Folded by RFC 3491: sharp s, full width.
-    EXPECT_EQ("xn--r8jz45g.xn--zckzah.a.b",
-              zelvo::idn::toAscii("\u4F8B\u3048\u3002\u30C6\u30B9\u30C8\uFF0Ea\uFF61b"));
-    EXPECT_EQ("fass.abc", zelvo::idn::toAscii("fa\u00DF.\uFF21BC"));
+    EXPECT_EQ("xn--r8jz45g.xn--zckzah.a.b", zelvo::idn::toAscii("例え\u3002テスト\uFF0Ea\uFF61b"));
+    EXPECT_EQ("fass.abc", zelvo::idn::toAscii("faß.\uFF21BC"));
 }
 
 TEST(Idn, RefusesByNullAndReason) {
@@ -47,9 +43,7 @@ TEST(Idn, RefusesByNullAndReason) {
     EXPECT_EQ("null: Iconv error", textOf(idn_toutf8("\xFF")));
     // RFC 3492, section 7.1 (H): longer than a label may be.
     EXPECT_EQ("null: Punycode error",
-              textOf(idn_toascii("\uC138\uACC4\uC758\uBAA8\uB4E0\uC0AC\uB78C\uB4E4\uC774\uD55C"
-                                 "\uAD6D\uC5B4\uB97C\uC774\uD574\uD55C\uB2E4\uBA74\uC5BC\uB9C8"
-                                 "\uB098\uC88B\uC744\uAE4C")));
+              textOf(idn_toascii("세계의모든사람들이한국어를이해한다면얼마나좋을까")));
     const auto ended = testing::ExitedWithCode(1);
     EXPECT_EXIT(idn_toascii_safe("a..b"), ended, "^idn_toascii\\(\\) failed: Invalid length\n$");
     EXPECT_EXIT(idn_toutf8_safe("\xFF"), ended, "^idn_toutf8\\(\\) failed: Iconv error\n$");
@@ -57,15 +51,15 @@ TEST(Idn, RefusesByNullAndReason) {
 }
 
 TEST(Idn, ConvertsTheDomainOfAMailAddress) {
-    const string rows[][2] = {
-        {"J\u00FCrgen@B\u00FCcher.Example", "J\u00FCrgen@xn--bcher-kva.example"}, {"%s@a", "%s@a"}};
+    const string rows[][2] = {{"Jürgen@Bücher.Example", "Jürgen@xn--bcher-kva.example"},
+                              {"%s@a", "%s@a"}};
     for (const auto& [address, ascii] : rows) {
         EXPECT_EQ(ascii, textOf(idn_email_toascii_safe(address.c_str())));
         EXPECT_EQ(ascii, zelvo::idn::emailToAscii(address));
     }
-    EXPECT_EQ(nullptr, idn_email_toascii("B\u00FCcher"));
+    EXPECT_EQ(nullptr, idn_email_toascii("Bücher"));
     EXPECT_EQ(nullptr, idn_email_toascii("a@b..c"));
-    EXPECT_EQ("B\u00FCcher", zelvo::idn::emailToAscii("B\u00FCcher"));
+    EXPECT_EQ("Bücher", zelvo::idn::emailToAscii("Bücher"));
     EXPECT_THROW(zelvo::idn::emailToAscii("a@b..c"), zelvo::idn::IdnaError);
 }
 
@@ -74,12 +68,12 @@ TEST(IdnUrl, ConvertsTheHostAndKeepsTheRest) {
     const string longRest(4096 - sizeof("https://xn--b-bga.example/"), 'r');
     const string rows[][3] = {
         {"ftp://u@host/dir", "ftp://u@host/dir", ""},
-        {"http://\u00FC:p%40@B\u00FCcher.Example:8080/\u00FC?a=b:c",
-         "http://\u00FC:p%40@xn--bcher-kva.example:8080/\u00FC?a=b:c", ""},
-        {"\u4F8B\u3048.\u30C6\u30B9\u30C8", "xn--r8jz45g.xn--zckzah", ""},
-        {"u@b\u00E9", "u@xn--b-bga", ""},
-        {"https://b\u00E9.example/" + longRest, "https://xn--b-bga.example/" + longRest, ""},
-        {"https://b\u00E9.example/" + longRest + "r", "", "URL is too long\n"},
+        {"http://ü:p%40@Bücher.Example:8080/ü?a=b:c",
+         "http://ü:p%40@xn--bcher-kva.example:8080/ü?a=b:c", ""},
+        {"例え.テスト", "xn--r8jz45g.xn--zckzah", ""},
+        {"u@bé", "u@xn--b-bga", ""},
+        {"https://bé.example/" + longRest, "https://xn--b-bga.example/" + longRest, ""},
+        {"https://bé.example/" + longRest + "r", "", "URL is too long\n"},
         {"http://a..b/", "", "idn_toascii() failed: Invalid length\n"},
         {"", "", "regexec() failed: No match\n"},
         {"/dir", "", "regexec() failed: No match\n"}};
