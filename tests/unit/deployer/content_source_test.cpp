@@ -1,7 +1,8 @@
 #include "deployer/content_source.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include "recording_log.h"
 #include "xml/xml_document.h"
 
 using namespace zelvo;
@@ -22,6 +23,24 @@ TEST(RepositoryPath, IsTheCommandLinesTheDumpsOrTheSession) {
         EXPECT_EQ(chooseRepositoryPath(row.url, XmlNode(dump.doc(), dump.root()), "/session"),
                   row.expected)
             << row.url << row.base;
+    }
+}
+
+// Catches: a password in a log, a login that is not used, and a path that is taken for one.
+TEST(RepositoryPlace, IsTakenWithoutItsLogin) {
+    struct Row {
+        const char *path, *login, *place, *user;
+    };
+    for (const Row& row :
+         {Row{"ftp://b%40b:s3c%72et@host/x@y", "", "ftp://host/x@y", "b@b"},
+          Row{"ftp://bob:s3cret@host", "option", "ftp://host", "option"},
+          Row{"ftp://host:21/bob@x", "", "ftp://host:21/bob@x", ""},
+          Row{"/dumps/bob@x", "", "/dumps/bob@x", ""}, Row{"ftp://bob@h", "", "ftp://h", "bob"}}) {
+        RecordingLog log;
+        EXPECT_EQ(openRepository(row.path, row.login, "s3cret")->place(), row.place);
+        EXPECT_THAT(log.lines, testing::Contains("Transport: Init credentials for user '" +
+                                                 std::string(row.user) + "'"));
+        EXPECT_THAT(log.lines, testing::Not(testing::Contains(testing::HasSubstr("s3c"))));
     }
 }
 
